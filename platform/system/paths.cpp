@@ -3,6 +3,8 @@
 #include "platform/system/settings_file.h"
 
 #include <QtGlobal>
+#include <memory>
+#include <mutex>
 
 #ifndef Q_OS_WIN
 namespace {
@@ -30,15 +32,33 @@ bool IsDriveLetter(QChar c) {
 } // namespace
 #endif
 
-TDriveMap DriveMapFromSettings() {
+namespace {
+
+TDriveMap DriveMapOf(const TSettingsFile& file) {
     TDriveMap drives;
-    const auto file = LoadProgramSettings();
-    if (!file)
-        return drives;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const QString name(QChar::fromLatin1(letter));
-        if (const TSettingsValue* value = file->Find(u"Drives", name))
+        if (const TSettingsValue* value = file.Find(u"Drives", name))
             drives.insert(QChar::fromLatin1(letter), value->text);
+    }
+    return drives;
+}
+
+} // namespace
+
+// Every photograph maps its path: the map is built again only when the
+// settings file was read again.
+TDriveMap DriveMapFromSettings() {
+    const std::shared_ptr<const TSettingsFile> file = LoadProgramSettings();
+    if (!file)
+        return {};
+    static std::mutex mutex;
+    static std::shared_ptr<const TSettingsFile> mappedFile;
+    static TDriveMap drives;
+    const std::lock_guard lock(mutex);
+    if (file != mappedFile) {
+        drives = DriveMapOf(*file);
+        mappedFile = file;
     }
     return drives;
 }

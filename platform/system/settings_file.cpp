@@ -107,18 +107,19 @@ std::optional<FileVersion> VersionOf(const QString& path) {
 
 // Every photograph maps its path through the settings: the file is read again
 // only when it is another file or has changed since it was last read.
-std::optional<TSettingsFile> LoadProgramSettings() {
+std::shared_ptr<const TSettingsFile> LoadProgramSettings() {
     const QString path = FindSettingsFile(u"Ostrel", u"Trevola");
     if (path.isEmpty())
-        return std::nullopt;
+        return nullptr;
     static std::mutex mutex;
     static QString lastPath;
     static std::optional<FileVersion> lastVersion;
-    static std::optional<TSettingsFile> lastFile;
+    static std::shared_ptr<const TSettingsFile> lastFile;
     const std::optional<FileVersion> version = VersionOf(path);
     const std::lock_guard lock(mutex);
     if (!version || path != lastPath || version != lastVersion) {
-        lastFile = TSettingsFile::Load(path);
+        std::optional<TSettingsFile> file = TSettingsFile::Load(path);
+        lastFile = file ? std::make_shared<const TSettingsFile>(std::move(*file)) : nullptr;
         lastPath = path;
         lastVersion = lastFile ? version : std::nullopt;
     }

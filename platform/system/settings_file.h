@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringView>
+#include <memory>
 #include <optional>
 
 struct TSettingsValue {
@@ -41,4 +42,6 @@ private:
 // empty text when no folder has it.
 QString FindSettingsFile(QStringView organization, QStringView application);
 // The program's own settings file (Ostrel/Trevola.conf), when there is one.
-std::optional<TSettingsFile> LoadProgramSettings();
+// The same object comes back until the file is found to have changed, so a
+// caller may keep what it derived from it for as long as the pointer is equal.
+std::shared_ptr<const TSettingsFile> LoadProgramSettings();
