@@ -1,6 +1,7 @@
 #include "forms/scheduled_run.h"
 
 #include "platform/system/command_line.h"
+#include "platform/system/one_line.h"
 #include "platform/ui/form.h"
 
 #include <QTimer>
@@ -13,9 +14,7 @@ namespace {
 constexpr qint64 kProgressEveryMs = 10000;
 
 void StandardOutputLine(const QString& line) {
-    const QByteArray bytes = line.toLocal8Bit() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
+    WriteLine(stdout, line);
 }
 
 qint64 SteadyMilliseconds() {

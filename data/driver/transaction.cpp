@@ -135,28 +135,21 @@ void Connection::Commit() {
     if (!c.transaction)
         throw Error(Status::InvalidHandle, QString());
     ITransaction* tra = c.transaction;
+    // A retaining commit keeps the context: with commit retain for the
+    // statements that follow, else for the next unit of work.
+    ITransaction** keepIn = c.options.commitRetain            ? &c.retained
+                            : c.Keeps(c.transactionIsolation) ? &c.kept
+                                                              : nullptr;
     FbStatus st(c.master);
-    if (c.options.commitRetain) {
+    if (keepIn)
         tra->commitRetaining(&st);
-        if (!st.Failed()) {
-            // Kept as the auto-commit context of the statements that follow.
-            c.transaction = nullptr;
-            c.retained = tra;
-            return;
-        }
-    } else if (c.Keeps(c.transactionIsolation)) {
-        tra->commitRetaining(&st);
-        if (!st.Failed()) {
-            c.transaction = nullptr;
-            c.kept = tra;
-            return;
-        }
-    } else {
+    else
         tra->commit(&st);
-    }
     if (st.Failed())
         st.Raise(Status::ServerError, c.util); // still active: the caller may roll back
     c.transaction = nullptr;
+    if (keepIn)
+        *keepIn = tra;
 }
 
 void Connection::Rollback() {

@@ -4,7 +4,6 @@
 #include "platform/system/paths.h"
 #include "platform/system/temporary_lock.h"
 
-#include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -107,13 +106,11 @@ void SyncFolder(const QByteArray& folder, const QString& shownName) {
 } // namespace
 
 void RemoveLeftoverTemporariesLocal(const QString& localFolder, QStringView suffix) {
-    const QDir folder(localFolder);
     const QString pattern = u'*' + suffix.toString() + u'.' +
                             QString(kTemporaryRandomLength, u'?') + kTemporaryEnd.toString();
-    for (const QString& name : folder.entryList({pattern}, QDir::Files | QDir::Hidden |
-                                                               QDir::System | QDir::CaseSensitive))
-        if (IsTemporaryName(name, suffix))
-            RemoveIfLeftOver(QFile::encodeName(folder.filePath(name)));
+    RemoveLeftoversIn(
+        localFolder, pattern, [suffix](QStringView name) { return IsTemporaryName(name, suffix); },
+        false);
 }
 
 void WriteWholeFileLocal(const QString& localPath, QByteArrayView bytes, const QString& shownName) {

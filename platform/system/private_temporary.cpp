@@ -2,11 +2,9 @@
 
 #include "platform/system/temporary_lock.h"
 
-#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -59,16 +57,8 @@ int CreatePrivateTemporary(const QString& folder, QStringView prefix, bool unnam
 }
 
 void RemoveLeftoverPrivateTemporaries(const QString& folder, QStringView prefix) {
-    const QDir dir(folder);
-    const QString pattern = prefix.toString() + QStringLiteral(".*") + kTemporaryEnd.toString();
-    for (const QString& name : dir.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System |
-                                                            QDir::CaseSensitive)) {
-        if (!IsTemporaryName(name, prefix))
-            continue;
-        // Only this user's: the folder may be shared with others.
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
-        struct stat named {};
-        if (::lstat(path.constData(), &named) == 0 && named.st_uid == ::geteuid())
-            RemoveIfLeftOver(path);
-    }
+    // Only this user's: the folder may be shared with others.
+    RemoveLeftoversIn(
+        folder, prefix.toString() + QStringLiteral(".*") + kTemporaryEnd.toString(),
+        [prefix](QStringView name) { return IsTemporaryName(name, prefix); }, true);
 }

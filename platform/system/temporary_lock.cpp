@@ -1,5 +1,7 @@
 #include "platform/system/temporary_lock.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cctype>
@@ -18,6 +20,26 @@ constexpr char kRandomLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes the regular file at `path` (when `onlyOwn`, only if it is this
+// user's) unless a live process holds its lock.
+void RemoveIfLeftOver(const QByteArray& path, bool onlyOwn) {
+    struct stat named {};
+    if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) ||
+        (onlyOwn && named.st_uid != ::geteuid()))
+        return;
+    // Any mode will do for the lock; a killed run may have left it read-only.
+    int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // Held by its lock, it cannot be a live process's: the name is removed
+    // only while it still leads to the file locked.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, path))
+        ::unlink(path.constData());
+    ::close(fd);
 }
 
 } // namespace
@@ -46,21 +68,13 @@ bool LockAsLive(int fd) {
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
 }
 
-void RemoveIfLeftOver(const QByteArray& path) {
-    struct stat named {};
-    if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode))
-        return;
-    // Any mode will do for the lock; a killed run may have left it read-only.
-    int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == EACCES)
-        fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    // Held by its lock, it cannot be a live process's: the name is removed
-    // only while it still leads to the file locked.
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, path))
-        ::unlink(path.constData());
-    ::close(fd);
+void RemoveLeftoversIn(const QString& folder, const QString& pattern,
+                       const std::function<bool(QStringView name)>& isTemporary, bool onlyOwn) {
+    const QDir dir(folder);
+    for (const QString& name :
+         dir.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive))
+        if (isTemporary(name))
+            RemoveIfLeftOver(QFile::encodeName(dir.filePath(name)), onlyOwn);
 }
 
 LockedTemporary CreateLockedTemporary(const QByteArray& start, int flags, mode_t mode,

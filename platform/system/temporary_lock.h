@@ -6,7 +6,9 @@
 // goes with it.
 
 #include <QByteArray>
+#include <QString>
 #include <QStringView>
+#include <functional>
 #include <sys/types.h>
 
 // Temporary names end in "<kTemporaryRandomLength letters or digits>.tmp".
@@ -25,9 +27,13 @@ bool StillNamed(int fd, const QByteArray& path);
 // locks gives files that are never removed as leftovers.
 bool LockAsLive(int fd);
 
-// Removes the regular file at `path` unless a live process holds its lock.
-// Reports nothing: what it cannot remove stays.
-void RemoveIfLeftOver(const QByteArray& path);
+// Removes the temporaries that killed processes left in `folder`: the
+// regular files whose names match the wildcard `pattern` (hidden ones too,
+// case counted) and `isTemporary`, and are this user's when `onlyOwn`,
+// unless a live process holds its lock. Reports nothing: what it cannot
+// remove stays.
+void RemoveLeftoversIn(const QString& folder, const QString& pattern,
+                       const std::function<bool(QStringView name)>& isTemporary, bool onlyOwn);
 
 // A temporary made by CreateLockedTemporary: its name and its descriptor.
 struct LockedTemporary {

@@ -86,8 +86,6 @@ TUnattendedMessageBoxes::~TUnattendedMessageBoxes() {
 }
 
 int TUnattendedMessageBoxes::Show(const TMessageBoxRequest& request) {
-    const QByteArray bytes = OneLine(request.text).trimmed().toLocal8Bit() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out_);
-    std::fflush(out_);
+    WriteLine(out_, OneLine(request.text).trimmed());
     return 0;
 }
